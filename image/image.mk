@@ -1,0 +1,85 @@
+# Compiling for the target, and the way from a payload to the boot image file.
+
+target_cc      = $(CROSS_COMPILE)gcc
+target_cxx     = $(CROSS_COMPILE)g++
+target_ld      = $(CROSS_COMPILE)ld --fatal-warnings
+target_objcopy = $(CROSS_COMPILE)objcopy
+
+target_dir = $(BUILD)/target
+linked_dir = $(BUILD)/linked
+deliverables = $(BUILD)/loader.elf $(BUILD)/loader.bin
+
+# Not -march=1004kc: that allows DSP instructions, which trap while Status.MX is clear.
+target_flags = -EL -mabi=32 -march=mips32r2 -mtune=1004kc -msoft-float
+# Absolute addresses only: gp still holds the firmware's value when the kernel starts.
+target_flags += -mno-abicalls -fno-pic -G0
+# There is no C library; only the compiler's own headers can be found.
+target_flags += -ffreestanding -nostdinc -iwithprefix include
+target_flags += -fno-stack-protector -fno-asynchronous-unwind-tables
+# Lets the linker drop every function that is not called.
+target_flags += -ffunction-sections
+target_flags += $(common_flags) '-ffile-prefix-map=$(CURDIR)=.'
+
+target_cxxflags = $(target_flags) -std=c++20 -fno-exceptions -fno-rtti $(OPTIMIZE) $(warnings)
+target_asflags  = $(target_flags) -Werror -Wa,--fatal-warnings
+
+loader_sources := $(sort $(wildcard console/*.cpp loader/*.S loader/*.cpp))
+loader_objects  = $(loader_sources:%=$(target_dir)/%.o)
+
+map_constant = $(shell image/constant.sh $1)
+
+# An image that is out of date must not stay around to be flashed, whatever fails later.
+withdraw_image = rm -f $(deliverables) $(linked_dir)/linked.elf
+
+# Changes when a setting does, and everything is then compiled again.
+settings = $(CROSS_COMPILE) $(OPTIMIZE)
+$(target_dir)/settings: FORCE | $(setup)
+	@mkdir -p $(@D)
+	@echo '$(settings)' | cmp -s - $@ || { $(withdraw_image); echo '$(settings)' >$@; }
+
+target_recipe = $(target_dir)/settings $(makefiles)
+
+$(target_dir)/%.cpp.o: %.cpp $(target_recipe)
+	$(call step,CXX) $(target_cxx) $(target_cxxflags) -c $< -o $@
+
+$(target_dir)/%.S.o: %.S $(target_recipe)
+	$(call step,AS) $(target_cc) $(target_asflags) -c $< -o $@
+
+$(target_dir)/loader.ld: image/loader.ld image/memory_map.h $(target_recipe)
+	$(call step,CPP) $(target_cc) -E -P -undef -nostdinc -x c -I. $< -o $@
+
+stand_in_payload = $(target_dir)/emulator/stand_in_kernel.lzma
+ifeq ($(origin PAYLOAD),undefined)
+PAYLOAD = $(stand_in_payload)
+$(linked_dir)/payload.lzma: $(stand_in_payload)
+endif
+# The shell takes the name from the environment, so that no character in it is special.
+export PAYLOAD
+
+# The tests set this to "true" to see what the loader does with a payload that we would refuse.
+check_payload = image/check_payload.sh
+
+# Our copy changes when the payload's bytes do, whatever the file's name and age.
+$(linked_dir)/payload.lzma: FORCE | $(setup)
+	@mkdir -p $(@D)
+	$(quiet)$(check_payload) "$$PAYLOAD" || { $(withdraw_image); exit 1; }
+	$(quiet)cmp -s - $@ <"$$PAYLOAD" || { $(withdraw_image); cat <"$$PAYLOAD" >$@; }
+
+$(linked_dir)/linked.elf: $(linked_dir)/payload.lzma image/payload.S $(target_dir)/loader.ld \
+                          $(loader_objects)
+	@$(withdraw_image)
+	$(quiet)$(target_cc) $(target_asflags) '-DPAYLOAD_FILE="$<"' -c image/payload.S -o $(@D)/payload.o
+	$(call step,LD) $(target_ld) -T $(target_dir)/loader.ld --gc-sections -Map=$(@D)/linked.map \
+	    $(loader_objects) $(@D)/payload.o -o $@
+
+$(BUILD)/loader.bin: $(linked_dir)/linked.elf
+	$(call step,OBJCOPY) $(target_objcopy) -O binary $< $@
+
+# The linker names the _binary_loader_bin_* symbols after the path that it is given, hence the cd.
+# The page size is the segment's alignment and its offset in the file.
+$(BUILD)/loader.elf: $(BUILD)/loader.bin image/wrap.ld
+	$(call step,WRAP) cd $(@D) && $(target_ld) -T '$(CURDIR)/image/wrap.ld' -z max-page-size=0x1000 \
+	    -Ttext=$(call map_constant,image_load_address) -b binary loader.bin -o loader.elf
+
+image: $(BUILD)/loader.elf
+	$(quiet)image/report.sh '$(CROSS_COMPILE)nm' $(linked_dir)/linked.elf $(linked_dir)/payload.lzma

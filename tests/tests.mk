@@ -1,0 +1,1 @@
+# The tests. They call make themselves for every image that they boot.
