@@ -73,4 +73,4 @@ clean:
 help:
 	@:$(info $(help))
 
--include $(wildcard $(foreach dir,$(target_dir) $(host_dir),$(dir)/*/*.d $(dir)/*/*/*.d))
+-include $(wildcard $(foreach dir,$(target_dir) $(host_dir) $(sanitized_dir),$(dir)/*/*.d $(dir)/*/*/*.d))

@@ -79,7 +79,7 @@ protected:
     // A copy of the sources, to build in or to spoil. Returns the command that builds it.
     std::string copy_sources(const std::string& name) {
         const std::string copy = "'" + dir / name + "'";
-        succeed("mkdir " + copy + " && cp -r Makefile loader image emulator tests " + copy);
+        succeed("mkdir " + copy + " && cp -r Makefile console loader image emulator tests " + copy);
         return make("-j4 -C " + copy);
     }
 
