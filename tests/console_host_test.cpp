@@ -2,7 +2,7 @@
 #include "console/console.h"
 #include "console/format_number.h"
 #include "console/sink.h"
-#include "console/uart_registers.h"
+#include "tests/simulated/console/uart_registers.h"
 
 #include <deque>
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@ sanitized_dir = $(BUILD)/sanitized
 sanitize      = -fsanitize=address,undefined -fno-sanitize-recover=all
 
 host_test_sources := $(wildcard tests/*_host_test.cpp)
-sources_under_test = $(filter-out console/uart_registers.cpp,$(wildcard console/*.cpp))
+sources_under_test = $(wildcard console/*.cpp)
 
 $(sanitized_dir)/%.cpp.o: %.cpp $(makefiles) | $(setup)
-	$(call step,HOSTCXX) $(CXX) $(host_cxxflags) $(sanitize) -c $< -o $@
+	$(call step,HOSTCXX) $(CXX) -Itests/simulated $(host_cxxflags) $(sanitize) -c $< -o $@
 
 $(sanitized_dir)/host_tests: $(patsubst %,$(sanitized_dir)/%.o,$(host_test_sources) $(sources_under_test))
 	$(call step,HOSTLD) $(CXX) $(sanitize) $^ -lgtest_main -lgtest -o $@
