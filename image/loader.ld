@@ -6,7 +6,7 @@ ENTRY(startup)
 
 SECTIONS
 {
-    .text link_address : SUBALIGN(4) {
+    .text link_address : {
         KEEP(*(.text.startup_entry))
         *(.text .text.*)
     }
@@ -16,7 +16,10 @@ SECTIONS
     /DISCARD/ : { *(.reginfo .MIPS.abiflags) }
 
     /* Gathered only to be refused below. */
-    .writable : { KEEP(INPUT_SECTION_FLAGS(SHF_WRITE) *(*)) KEEP(*(COMMON .scommon)) }
+    .writable : {
+        KEEP(*(.data .data.* .bss .bss.* COMMON .init_array* .fini_array* .ctors* .dtors*))
+        INPUT_SECTION_FLAGS(SHF_WRITE) *(*) /* under KEEP, this would keep every section */
+    }
     .unexpected : { INPUT_SECTION_FLAGS(SHF_ALLOC) *(*) }
 }
 

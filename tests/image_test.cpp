@@ -157,7 +157,7 @@ TEST_F(Build, RefusesDataOtherThanTheLoaderState) {
     const std::string make_copy = copy_sources("copy") + " BUILD=..";
     succeed(make_copy);
     for (const char* source : {"int initialised = 1;", "char zeroed;",
-                               "[[gnu::section(\".elsewhere\")]] int hidden = 1;",
+                               "[[gnu::retain, gnu::section(\".elsewhere\")]] int hidden = 1;",
                                "[[gnu::constructor]] void early() { asm(\"nop\"); }"}) {
         SCOPED_TRACE(source);
         write_file(dir / "copy/loader/intruder.cpp", source);
