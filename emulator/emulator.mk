@@ -18,6 +18,8 @@ run: image $(host_dir)/run
 kernel_sources := $(wildcard emulator/*_kernel.cpp tests/*_kernel.cpp)
 console_objects = $(filter $(target_dir)/console/%,$(loader_objects))
 
+.SECONDARY: $(foreach stage,cpp.o elf bin,$(kernel_sources:%.cpp=$(target_dir)/%.$(stage)))
+
 $(target_dir)/%_kernel.elf: $(target_dir)/%_kernel.cpp.o $(console_objects) emulator/kernel.ld
 	$(call step,LD) $(target_ld) -T emulator/kernel.ld --nmagic \
 	    -Ttext=$(call map_constant,kernel_load_address) $(filter %.o,$^) -o $@

@@ -23,8 +23,18 @@ target_flags += $(common_flags) '-ffile-prefix-map=$(CURDIR)=.'
 target_cxxflags = $(target_flags) -std=c++20 -fno-exceptions -fno-rtti $(OPTIMIZE) $(warnings)
 target_asflags  = $(target_flags) -Werror -Wa,--fatal-warnings
 
-loader_sources := $(sort $(wildcard console/*.cpp loader/*.S loader/*.cpp))
-loader_objects  = $(loader_sources:%=$(target_dir)/%.o)
+# The decoder's header must be read in the same way wherever it is included.
+decoder_flags = -isystem $(LZMA_SDK) -D_LZMA_PROB32
+
+loader_sources := $(sort $(wildcard console/*.cpp loader/*.S loader/*.cpp loader/libc/*.cpp))
+loader_objects  = $(loader_sources:%=$(target_dir)/%.o) $(target_dir)/sdk/LzmaDec.c.o
+
+$(target_dir)/loader/decoder.cpp.o: target_cxxflags += $(decoder_flags)
+
+# The kernel gets s0 to s7 and fp as the firmware left them. boot_main never returns, so it would
+# not restore them; instead it may not use them at all, at any level of optimisation.
+$(target_dir)/loader/main.cpp.o: target_cxxflags += -fomit-frame-pointer \
+    $(addprefix -ffixed-,s0 s1 s2 s3 s4 s5 s6 s7 fp)
 
 map_constant = $(shell image/constant.sh $1)
 
@@ -32,7 +42,7 @@ map_constant = $(shell image/constant.sh $1)
 withdraw_image = rm -f $(deliverables) $(linked_dir)/linked.elf
 
 # Changes when a setting does, and everything is then compiled again.
-settings = $(CROSS_COMPILE) $(OPTIMIZE)
+settings = $(CROSS_COMPILE) $(LZMA_SDK) $(OPTIMIZE) $(DECODER_OPTIMIZE)
 $(target_dir)/settings: FORCE | $(setup)
 	@mkdir -p $(@D)
 	@echo '$(settings)' | cmp -s - $@ || { $(withdraw_image); echo '$(settings)' >$@; }
@@ -44,6 +54,13 @@ $(target_dir)/%.cpp.o: %.cpp $(target_recipe)
 
 $(target_dir)/%.S.o: %.S $(target_recipe)
 	$(call step,AS) $(target_cc) $(target_asflags) -c $< -o $@
+
+$(target_dir)/sdk/LzmaDec.c.o: $(LZMA_SDK)/LzmaDec.c $(target_recipe)
+	$(call step,CC) $(target_cc) $(target_flags) $(decoder_flags) -Iloader/libc $(DECODER_OPTIMIZE) \
+	    -c $< -o $@
+
+$(LZMA_SDK)/LzmaDec.c: | $(setup)
+	@test -f $@ || { echo "error: $@ is missing; install lzma-dev or set LZMA_SDK" >&2; exit 1; }
 
 $(target_dir)/loader.ld: image/loader.ld image/memory_map.h $(target_recipe)
 	$(call step,CPP) $(target_cc) -E -P -undef -nostdinc -x c -I. $< -o $@
