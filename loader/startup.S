@@ -56,7 +56,7 @@ copy_image:
 
 // The copy went through the data cache, where instruction fetch does not look. The link script
 // makes sure that both ends of the range are line addresses.
-sync_caches:
+make_copy_fetchable:
         li      $t1, link_address
 1:      beq     $t1, $t2, 2f
          nop                                    // delay slot
