@@ -4,6 +4,15 @@
 #include <cstring>
 #include <sstream>
 
+std::string on_the_line(const std::string& text) {
+    std::string line;
+    for (const char character : text) {
+        line += character;
+        line += character == '\n' ? "\r" : "";
+    }
+    return line;
+}
+
 Symbols symbols_of(const std::string& elf_path) {
     std::istringstream listing(succeed(cross_tool("nm") + " --demangle " + elf_path));
     Symbols symbols;
@@ -37,6 +46,10 @@ Boot::Boot(const Image& image, const Entry& entry) : Boot(image.elf, image.ram_e
 Boot::Boot(const Bytes& elf, uint32_t ram_end, const Entry& entry) : Board(ram_end - kseg0) {
     set_uart_delay(3);
     load_image(*this, elf, entry);
+}
+
+void Boot::place(uint32_t address, const Bytes& contents) {
+    contents.copy(memory(address, contents.size()).data(), contents.size());
 }
 
 Bytes Boot::bytes(uint32_t address, size_t size) {

@@ -15,6 +15,14 @@ inline constexpr uint32_t table_address = 0x823E2720;
 inline constexpr uint32_t initial_sp = 0x823E2710;
 inline constexpr uint32_t largest_kernel = 33'550'336;
 
+inline const std::string greeting = "\n\nKestova kernel loader for MIPS based SoC\n"
+                                    "Unpacks and starts the LZMA-compressed kernel in this image\n";
+inline const std::string success = "Decompressing kernel... done!\n"
+                                   "Starting kernel at 80001000...\n\n";
+
+// A text as it leaves the UART: with a carriage return after each line feed.
+std::string on_the_line(const std::string& text);
+
 using Symbols = std::map<std::string, uint32_t>;
 
 Symbols symbols_of(const std::string& elf_path);
@@ -24,6 +32,8 @@ struct Image {
     Bytes raw;
     Symbols symbols;  // of the linked loader
     uint32_t ram_end; // as the build reported it
+
+    uint32_t loader_size() const { return symbols.at("payload_start") - link_base; }
 };
 
 // Makes an image in a folder from the objects that "make test" has compiled.
@@ -39,8 +49,10 @@ struct Boot : Board {
     explicit Boot(const Image& image, const Entry& entry = {});
     Boot(const Bytes& elf, uint32_t ram_end, const Entry& entry);
 
+    void place(uint32_t address, const Bytes& contents);
     Bytes bytes(uint32_t address, size_t size);
     uint32_t word(uint32_t address);
+    uint32_t stack_used() const { return table_address - lowest_stack_pointer(); }
 };
 
 using Events = std::vector<Event>;

@@ -1,7 +1,6 @@
 // The console as MIPS code: what a 64-bit host with a simulated UART cannot show.
 #include "tests/boot.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,8 +12,8 @@ protected:
     static constexpr uint32_t string_address = 0x80030001;
 
     void prepare(const std::string& format, const std::array<uint32_t, 7>& words = {}) {
-        place(format_address, format.c_str(), format.size() + 1);
-        place(words_address, words.data(), sizeof words);
+        boot.place(format_address, format + '\0');
+        boot.place(words_address, {reinterpret_cast<const char*>(words.data()), sizeof words});
 
         Registers registers = boot.registers();
         registers[reg::a0] = format_address;
@@ -23,16 +22,12 @@ protected:
         boot.set_registers(registers);
     }
 
-    void place(uint32_t address, const void* data, size_t size) {
-        std::memcpy(boot.memory(address, size).data(), data, size);
-    }
-
     const std::string program = built("target/tests/console_kernel.elf");
     Boot boot{read_file(program), kseg0 + mib, {}};
 };
 
 TEST_F(ConsoleOnBoard, TakesStringsAsWordsAndWordsBeyondTheRegisters) {
-    place(string_address, "hello", 6);
+    boot.place(string_address, Bytes("hello") + '\0');
     prepare("%s %x %x %x %d %c|%-7s|", {string_address, 2, 3, 4, 0x80000000, '6', string_address});
 
     EXPECT_EQ(boot.run(), Stop::halted);

@@ -63,7 +63,7 @@ TEST(Image, EndsWithThePayloadAndIsWrappedToTheByte) {
         EXPECT_EQ(image.symbols.at("startup"), link_base);
         EXPECT_EQ(image.symbols.at("payload_start") % 4, 0U);
         EXPECT_EQ(image.symbols.at("payload_end"), link_base + image.raw.size());
-        EXPECT_TRUE(image.raw.substr(image.symbols.at("payload_start") - link_base) == payload);
+        EXPECT_TRUE(image.raw.substr(image.loader_size()) == payload);
         EXPECT_TRUE(image.elf == boot_image_file(image.raw));
     }
 }
@@ -163,6 +163,30 @@ TEST_F(Build, RefusesDataOtherThanTheLoaderState) {
         write_file(dir / "copy/loader/intruder.cpp", source);
         expect_refusal(shell(make_copy), "the only state allowed is loader_state");
     }
+}
+
+TEST_F(Build, RefusesAnotherVersionOfTheDecoder) {
+    write_file(dir / "7zVersion.h", "#define MY_VER_MAJOR 23\n#define MY_VER_MINOR 1\n");
+    succeed("cp $LZMA_SDK/LzmaDec.? $LZMA_SDK/Types.h " + dir.path());
+
+    const Outcome outcome = shell(make("BUILD=" + dir.path() + " LZMA_SDK=" + dir.path()));
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_NE(outcome.err.find("must be version 9.22"), std::string::npos) << outcome.err;
+}
+
+TEST(Image, HasAtMost12KiBOfCodeAndMessages) {
+    EXPECT_LE(build_image("").loader_size(), 12U * 1024);
+}
+
+// A boot shows this only for the paths that it takes.
+TEST(Image, HasNoInstructionThatNamesGpK0OrK1) {
+    const Scratch dir;
+    succeed(make_image_in(dir));
+    const std::string listing =
+        cross_tool("objdump") + " -d -j .text " + dir / "linked/linked.elf | grep -Ew ";
+
+    EXPECT_NE(shell(listing + "sp").out, "");
+    EXPECT_EQ(shell(listing + "'gp|k0|k1'").out, "");
 }
 
 } // namespace

@@ -11,6 +11,18 @@ Outcome run(const Bytes& elf) {
     return shell(built("host/run ") + dir / "loader.elf");
 }
 
+TEST(Runner, ShowsTheBootOfTheStandInKernel) {
+    const Scratch dir;
+    succeed(make_image_in(dir));
+    const Outcome outcome = run(read_file(dir / "loader.elf"));
+
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, on_the_line(greeting + success +
+                                       "Stand-in kernel running, boot arguments "
+                                       "b0070000 b0070001 b0070002 b0070003\n"));
+    EXPECT_EQ(outcome.err, "");
+}
+
 TEST(Runner, SaysWhyABootFailed) {
     constexpr uint32_t nop = 0;
     const struct {

@@ -5,12 +5,16 @@ sanitized_dir = $(BUILD)/sanitized
 sanitize      = -fsanitize=address,undefined -fno-sanitize-recover=all
 
 host_test_sources := $(wildcard tests/*_host_test.cpp)
-sources_under_test = $(wildcard console/*.cpp)
+sources_under_test = $(wildcard console/*.cpp) loader/decoder.cpp sdk/LzmaDec.c
 
 $(sanitized_dir)/%.cpp.o: %.cpp $(makefiles) | $(setup)
-	$(call step,HOSTCXX) $(CXX) -Itests/simulated $(host_cxxflags) $(sanitize) -c $< -o $@
+	$(call step,HOSTCXX) $(CXX) -Itests/simulated $(host_cxxflags) $(sanitize) $(decoder_flags) -c $< -o $@
 
-$(sanitized_dir)/host_tests: $(patsubst %,$(sanitized_dir)/%.o,$(host_test_sources) $(sources_under_test))
+$(sanitized_dir)/sdk/LzmaDec.c.o: $(LZMA_SDK)/LzmaDec.c $(makefiles)
+	$(call step,HOSTCC) $(CC) $(common_flags) -O1 $(sanitize) $(decoder_flags) -c $< -o $@
+
+$(sanitized_dir)/host_tests: $(host_test_sources:%=$(sanitized_dir)/%.o) \
+                             $(sources_under_test:%=$(sanitized_dir)/%.o) $(host_dir)/tests/tools.cpp.o
 	$(call step,HOSTLD) $(CXX) $(sanitize) $^ -lgtest_main -lgtest -o $@
 
 # Every other *_test.cpp: the real build, and its products on the emulated board.
@@ -23,10 +27,18 @@ $(host_dir)/board_tests: $(board_test_sources:%=$(host_dir)/%.o) $(boot_objects)
 # Test code spends its time being compiled, not running.
 $(host_dir)/%_test.cpp.o $(sanitized_dir)/%_test.cpp.o: host_cxxflags += -O0
 
+# Real MIPS code, as much as a Linux kernel with its root file system: the toolchain's libraries.
+large_kernel = $(host_dir)/large_kernel
+$(large_kernel).lzma: lzma_options = -lc1 -lp2 -pb2 -d21
+$(large_kernel).bin: | $(setup)
+	$(call step,GEN) for library in libc.so.6 libstdc++.so.6 libm.so.6 libc.a; do \
+	    cat "$$($(target_cxx) -print-file-name=$$library)" || exit; done >$@ && truncate -s '<6917300' $@
+
 # All that the tests' own makes share. It is up to date before they start, so they only read it.
-image_parts = $(loader_objects) $(target_dir)/loader.ld $(stand_in_payload)
+test_inputs = $(large_kernel).lzma $(loader_objects) $(target_dir)/loader.ld $(stand_in_payload)
+test_environment = BUILD=$(BUILD) CROSS_COMPILE='$(CROSS_COMPILE)' LZMA_SDK=$(LZMA_SDK)
 
 test_programs = $(host_dir)/board_tests $(sanitized_dir)/host_tests
 
-test: $(test_programs) $(image_parts) $(host_dir)/run $(target_dir)/tests/console_kernel.elf
-	$(quiet)BUILD=$(BUILD) CROSS_COMPILE='$(CROSS_COMPILE)' tests/run.sh $(test_programs)
+test: $(test_inputs) $(test_programs) $(host_dir)/run $(target_dir)/tests/console_kernel.elf
+	$(quiet)$(test_environment) tests/run.sh $(test_programs)

@@ -113,6 +113,12 @@ Bytes compress(const Bytes& data, const std::string& lzma_alone_options) {
     return read_file(dir / "out");
 }
 
+uint64_t stated_size(const Bytes& payload) {
+    uint64_t size = 0;
+    payload.copy(reinterpret_cast<char*>(&size), sizeof size, 5);
+    return size;
+}
+
 Bytes with_size(const Bytes& payload, uint64_t decoded_size) {
     return Bytes(payload).replace(5, 8, little_endian(decoded_size, 8));
 }

@@ -53,5 +53,6 @@ inline constexpr size_t header_size = 13;
 
 Bytes header(uint8_t properties, uint64_t decoded_size, uint32_t dictionary_size = 1 << 16);
 Bytes compress(const Bytes& data, const std::string& lzma_alone_options = "");
+uint64_t stated_size(const Bytes& payload);
 Bytes with_size(const Bytes& payload, uint64_t decoded_size);
 Bytes without_last(const Bytes& bytes, size_t count);
