@@ -42,3 +42,9 @@ test_programs = $(host_dir)/board_tests $(sanitized_dir)/host_tests
 
 test: $(test_inputs) $(test_programs) $(host_dir)/run $(target_dir)/tests/console_kernel.elf
 	$(quiet)$(test_environment) tests/run.sh $(test_programs)
+
+$(host_dir)/bench: $(host_dir)/tests/bench.cpp.o $(boot_objects)
+	$(call step,HOSTLD) $(CXX) $^ -lunicorn -o $@
+
+bench: $(test_inputs) $(host_dir)/bench
+	$(quiet)$(test_environment) $(host_dir)/bench
