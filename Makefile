@@ -51,6 +51,9 @@ endif
 quiet = $(if $(filter 1,$(V)),,@)
 step  = $(quiet)$(if $(quiet),printf '  %-7s %s\n' $1 $@ && )mkdir -p $(@D) &&
 
+# All but the two deliverables goes here, so that "make clean" is safe in a folder of the user's.
+work_dir = $(BUILD)/loader-work
+
 makefiles := Makefile image/image.mk emulator/emulator.mk tests/tests.mk
 warnings  := -Wall -Wextra -Wshadow -Wconversion -Werror
 common_flags = -I. -g -pipe -MD -MP
@@ -73,9 +76,8 @@ $(tidy_target) $(tidy_host): tidy/%: | setup
 setup:
 	$(quiet)./setup.sh
 
-# BUILD may be a folder of the user's, so only what we put there is removed.
 clean:
-	$(quiet)rm -rf $(deliverables) $(addprefix $(BUILD)/,linked target host sanitized scratch)
+	$(quiet)rm -rf $(deliverables) $(work_dir)
 	$(quiet)rmdir $(BUILD) 2>/dev/null || true
 
 help:

@@ -1,6 +1,6 @@
 # The emulated board, and the small kernels that stand in for Linux on it.
 
-host_dir      = $(BUILD)/host
+host_dir      = $(work_dir)/host
 host_cxxflags = $(common_flags) -std=c++20 -O2 $(warnings)
 
 $(host_dir)/%.cpp.o: %.cpp $(makefiles) | $(setup)

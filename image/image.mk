@@ -5,8 +5,7 @@ target_cxx     = $(CROSS_COMPILE)g++
 target_ld      = $(CROSS_COMPILE)ld --fatal-warnings
 target_objcopy = $(CROSS_COMPILE)objcopy
 
-target_dir = $(BUILD)/target
-linked_dir = $(BUILD)/linked
+target_dir   = $(work_dir)/target
 deliverables = $(BUILD)/loader.elf $(BUILD)/loader.bin
 
 # Not -march=1004kc: that allows DSP instructions, which trap while Status.MX is clear.
@@ -39,7 +38,7 @@ $(target_dir)/loader/main.cpp.o: target_cxxflags += -fomit-frame-pointer \
 map_constant = $(shell image/constant.sh $1)
 
 # An image that is out of date must not stay around to be flashed, whatever fails later.
-withdraw_image = rm -f $(deliverables) $(linked_dir)/linked.elf
+withdraw_image = rm -f $(deliverables) $(work_dir)/linked.elf
 
 # Changes when a setting does, and everything is then compiled again.
 settings = $(CROSS_COMPILE) $(LZMA_SDK) $(OPTIMIZE) $(DECODER_OPTIMIZE)
@@ -68,7 +67,7 @@ $(target_dir)/loader.ld: image/loader.ld image/memory_map.h $(target_recipe)
 stand_in_payload = $(target_dir)/emulator/stand_in_kernel.lzma
 ifeq ($(origin PAYLOAD),undefined)
 PAYLOAD = $(stand_in_payload)
-$(linked_dir)/payload.lzma: $(stand_in_payload)
+$(work_dir)/payload.lzma: $(stand_in_payload)
 endif
 # The shell takes the name from the environment, so that no character in it is special.
 export PAYLOAD
@@ -77,19 +76,19 @@ export PAYLOAD
 check_payload = image/check_payload.sh
 
 # Our copy changes when the payload's bytes do, whatever the file's name and age.
-$(linked_dir)/payload.lzma: FORCE | $(setup)
+$(work_dir)/payload.lzma: FORCE | $(setup)
 	@mkdir -p $(@D)
 	$(quiet)$(check_payload) "$$PAYLOAD" || { $(withdraw_image); exit 1; }
 	$(quiet)cmp -s - $@ <"$$PAYLOAD" || { $(withdraw_image); cat <"$$PAYLOAD" >$@; }
 
-$(linked_dir)/linked.elf: $(linked_dir)/payload.lzma image/payload.S $(target_dir)/loader.ld \
+$(work_dir)/linked.elf: $(work_dir)/payload.lzma image/payload.S $(target_dir)/loader.ld \
                           $(loader_objects)
 	@$(withdraw_image)
 	$(quiet)$(target_cc) $(target_asflags) '-DPAYLOAD_FILE="$<"' -c image/payload.S -o $(@D)/payload.o
 	$(call step,LD) $(target_ld) -T $(target_dir)/loader.ld --gc-sections -Map=$(@D)/linked.map \
 	    $(loader_objects) $(@D)/payload.o -o $@
 
-$(BUILD)/loader.bin: $(linked_dir)/linked.elf
+$(BUILD)/loader.bin: $(work_dir)/linked.elf
 	$(call step,OBJCOPY) $(target_objcopy) -O binary $< $@
 
 # The linker names the _binary_loader_bin_* symbols after the path that it is given, hence the cd.
@@ -99,4 +98,4 @@ $(BUILD)/loader.elf: $(BUILD)/loader.bin image/wrap.ld
 	    -Ttext=$(call map_constant,image_load_address) -b binary loader.bin -o loader.elf
 
 image: $(BUILD)/loader.elf
-	$(quiet)image/report.sh '$(CROSS_COMPILE)nm' $(linked_dir)/linked.elf $(linked_dir)/payload.lzma
+	$(quiet)image/report.sh '$(CROSS_COMPILE)nm' $(work_dir)/linked.elf $(work_dir)/payload.lzma

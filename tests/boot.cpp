@@ -37,7 +37,7 @@ Image build_image(const Bytes& payload, const std::string& settings) {
     const std::string report = succeed(command + " check_payload=true PAYLOAD=" + dir / "payload");
 
     return {read_file(dir / "loader.elf"), read_file(dir / "loader.bin"),
-            symbols_of(dir / "linked/linked.elf"),
+            symbols_of(dir / "loader-work/linked.elf"),
             uint32_t(std::stoul(report.substr(report.rfind("0x")), nullptr, 16))};
 }
 

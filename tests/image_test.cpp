@@ -183,7 +183,7 @@ TEST(Image, HasNoInstructionThatNamesGpK0OrK1) {
     const Scratch dir;
     succeed(make_image_in(dir));
     const std::string listing =
-        cross_tool("objdump") + " -d -j .text " + dir / "linked/linked.elf | grep -Ew ";
+        cross_tool("objdump") + " -d -j .text " + dir / "loader-work/linked.elf | grep -Ew ";
 
     EXPECT_NE(shell(listing + "sp").out, "");
     EXPECT_EQ(shell(listing + "'gp|k0|k1'").out, "");

@@ -1,7 +1,7 @@
 # The tests. They call make themselves for every image that they boot.
 
 # *_host_test.cpp: firmware sources compiled for the host, under the sanitizers.
-sanitized_dir = $(BUILD)/sanitized
+sanitized_dir = $(work_dir)/sanitized
 sanitize      = -fsanitize=address,undefined -fno-sanitize-recover=all
 
 host_test_sources := $(wildcard tests/*_host_test.cpp)
@@ -36,7 +36,7 @@ $(large_kernel).bin: | $(setup)
 
 # All that the tests' own makes share. It is up to date before they start, so they only read it.
 test_inputs = $(large_kernel).lzma $(loader_objects) $(target_dir)/loader.ld $(stand_in_payload)
-test_environment = BUILD=$(BUILD) CROSS_COMPILE='$(CROSS_COMPILE)' LZMA_SDK=$(LZMA_SDK)
+test_environment = WORK_DIR=$(work_dir) CROSS_COMPILE='$(CROSS_COMPILE)' LZMA_SDK=$(LZMA_SDK)
 
 test_programs = $(host_dir)/board_tests $(sanitized_dir)/host_tests
 

@@ -36,7 +36,7 @@ void write_file(const std::string& path, const Bytes& contents) {
 }
 
 std::string built(const std::string& path) {
-    return setting("BUILD") + "/" + path;
+    return setting("WORK_DIR") + "/" + path;
 }
 
 std::string cross_tool(const std::string& name) {

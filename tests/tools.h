@@ -9,7 +9,7 @@ using Bytes = std::string;
 Bytes read_file(const std::string& path);
 void write_file(const std::string& path, const Bytes& contents);
 
-// Paths in the build folder, and tools of the cross toolchain, as the Makefile has them.
+// Paths in the build's work folder, and tools of the cross toolchain, as the Makefile has them.
 std::string built(const std::string& path);
 std::string cross_tool(const std::string& name);
 
