@@ -17,7 +17,7 @@ target_flags += -ffreestanding -nostdinc -iwithprefix include
 target_flags += -fno-stack-protector -fno-asynchronous-unwind-tables
 # Lets the linker drop every function that is not called.
 target_flags += -ffunction-sections
-target_flags += $(common_flags) '-ffile-prefix-map=$(CURDIR)=.'
+target_flags += $(common_flags) "-ffile-prefix-map=$$PWD=."
 
 target_cxxflags = $(target_flags) -std=c++20 -fno-exceptions -fno-rtti $(OPTIMIZE) $(warnings)
 target_asflags  = $(target_flags) -Werror -Wa,--fatal-warnings
@@ -68,8 +68,10 @@ stand_in_payload = $(target_dir)/emulator/stand_in_kernel.lzma
 ifeq ($(origin PAYLOAD),undefined)
 PAYLOAD = $(stand_in_payload)
 $(work_dir)/payload.lzma: $(stand_in_payload)
+else
+override PAYLOAD := $(value PAYLOAD)
 endif
-# The shell takes the name from the environment, so that no character in it is special.
+# Make does not expand the name and the shell gets it from the environment: no character is special.
 export PAYLOAD
 
 # The tests set this to "true" to see what the loader does with a payload that we would refuse.
@@ -91,10 +93,11 @@ $(work_dir)/linked.elf: $(work_dir)/payload.lzma image/payload.S $(target_dir)/l
 $(BUILD)/loader.bin: $(work_dir)/linked.elf
 	$(call step,OBJCOPY) $(target_objcopy) -O binary $< $@
 
-# The linker names the _binary_loader_bin_* symbols after the path that it is given, hence the cd.
-# The page size is the segment's alignment and its offset in the file.
+# The linker names the _binary_loader_bin_* symbols after the path that it is given, so it has to
+# run in BUILD. The page size is the segment's alignment and its offset in the file.
 $(BUILD)/loader.elf: $(BUILD)/loader.bin image/wrap.ld
-	$(call step,WRAP) cd $(@D) && $(target_ld) -T '$(CURDIR)/image/wrap.ld' -z max-page-size=0x1000 \
+	$(call step,WRAP) ld=$$(realpath -s "$$(command -v $(CROSS_COMPILE)ld)") && \
+	    env -C $(@D) "$$ld" --fatal-warnings -T "$$PWD/image/wrap.ld" -z max-page-size=0x1000 \
 	    -Ttext=$(call map_constant,image_load_address) -b binary loader.bin -o loader.elf
 
 image: $(BUILD)/loader.elf

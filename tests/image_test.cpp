@@ -78,7 +78,7 @@ protected:
 
     // A copy of the sources, to build in or to spoil. Returns the command that builds it.
     std::string copy_sources(const std::string& name) {
-        const std::string copy = "'" + dir / name + "'";
+        const std::string copy = "\"" + dir / name + "\"";
         succeed("mkdir " + copy + " && cp -r Makefile console loader image emulator tests " + copy);
         return make("-j4 -C " + copy);
     }
@@ -136,16 +136,16 @@ TEST_F(Build, RelinksForAnotherPayloadHoweverOldAndOtherwiseNot) {
     EXPECT_TRUE(build(good).out.starts_with("Image: "));
 
     const Bytes other = header(0x5D, 2);
-    const std::string path = "\"" + dir / "it's an old one\"";
-    write_file(dir / "it's an old one", other);
+    const std::string path = "'" + dir / "an $old one'";
+    write_file(dir / "an $old one", other);
     succeed("touch -d 2001-01-01 " + path + " && " + make_image_in(dir) + " PAYLOAD=" + path);
     EXPECT_TRUE(read_file(dir / "loader.bin").ends_with(other));
 }
 
 TEST_F(Build, GivesTheSameBytesInAnotherFolderAndWritesOnlyToItsOwn) {
     succeed(make_image_in(dir));
-    const std::string make_copy = copy_sources("else where");
-    const std::string list_copy = "find '" + dir / "else where'";
+    const std::string make_copy = copy_sources("someone else's");
+    const std::string list_copy = "find " + dir / "someone*";
     const std::string files = succeed(list_copy);
 
     succeed("SOURCE_DATE_EPOCH=0 " + make_copy + " BUILD=../out");
