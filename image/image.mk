@@ -28,6 +28,7 @@ decoder_flags = -isystem $(LZMA_SDK) -D_LZMA_PROB32
 loader_sources := $(sort $(wildcard console/*.cpp loader/*.S loader/*.cpp loader/libc/*.cpp))
 loader_objects  = $(loader_sources:%=$(target_dir)/%.o) $(target_dir)/sdk/LzmaDec.c.o
 
+$(target_dir)/loader/decoder.cpp.o: $(LZMA_SDK)/LzmaDec.c
 $(target_dir)/loader/decoder.cpp.o: target_cxxflags += $(decoder_flags)
 
 # The kernel gets s0 to s7 and fp as the firmware left them. boot_main never returns, so it would
@@ -37,11 +38,11 @@ $(target_dir)/loader/main.cpp.o: target_cxxflags += -fomit-frame-pointer \
 
 map_constant = $(shell image/constant.sh $1)
 
-# An image that is out of date must not stay around to be flashed, whatever fails later.
+# An image of another payload or other settings must not stay to be flashed, whatever fails later.
 withdraw_image = rm -f $(deliverables) $(work_dir)/linked.elf
 
-# Changes when a setting does, and everything is then compiled again.
-settings = $(CROSS_COMPILE) $(LZMA_SDK) $(OPTIMIZE) $(DECODER_OPTIMIZE)
+# Changes when a setting or the list of sources does, and everything is then compiled again.
+settings = $(CROSS_COMPILE) $(LZMA_SDK) $(OPTIMIZE) $(DECODER_OPTIMIZE) $(loader_sources)
 $(target_dir)/settings: FORCE | $(setup)
 	@mkdir -p $(@D)
 	@echo '$(settings)' | cmp -s - $@ || { $(withdraw_image); echo '$(settings)' >$@; }

@@ -153,6 +153,22 @@ TEST_F(Build, GivesTheSameBytesInAnotherFolderAndWritesOnlyToItsOwn) {
     EXPECT_EQ(succeed(list_copy), files);
 }
 
+TEST_F(Build, FollowsAChangeOfHeaderSettingOrSources) {
+    const std::string make_copy = copy_sources("copy") + " BUILD=..";
+    succeed(make_copy);
+    const Bytes first = read_file(dir / "loader.bin");
+
+    succeed("sed -i s/0x15/0x14/ " + dir / "copy/loader/processor.h && " + make_copy);
+    const Bytes second = read_file(dir / "loader.bin");
+    EXPECT_TRUE(second != first);
+
+    succeed(make_copy + " OPTIMIZE=-Os");
+    EXPECT_TRUE(read_file(dir / "loader.bin") != second);
+
+    succeed("rm " + dir / "copy/loader/cache.cpp");
+    EXPECT_NE(shell(make_copy + " OPTIMIZE=-Os").status, 0);
+}
+
 TEST_F(Build, RefusesDataOtherThanTheLoaderState) {
     const std::string make_copy = copy_sources("copy") + " BUILD=..";
     succeed(make_copy);
