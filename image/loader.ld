@@ -23,6 +23,7 @@ SECTIONS
     .unexpected : { INPUT_SECTION_FLAGS(SHF_ALLOC) *(*) }
 }
 
+/* The copy always covers the image; behind a large one, everything else moves up. */
 image_size = ABSOLUTE(payload_end) - link_address;
 relocated_size = MAX(min_relocated_size, ALIGN(image_size, cache_line_size));
 loader_state = link_address + relocated_size;
@@ -39,8 +40,6 @@ ASSERT(SIZEOF(.writable) == 0,
        "writable or zeroed data, or a static constructor: the only state allowed is loader_state")
 ASSERT(SIZEOF(.unexpected) == 0,
        "a section that is neither code nor constants would lie behind the payload")
-ASSERT(image_size <= relocated_size,
-       "the image is larger than relocated_size, so startup would not copy all of it")
 ASSERT(image_load_address % 4 == 0,
        "image_load_address is not a multiple of 4, and startup copies whole words")
 ASSERT(image_load_address + relocated_size <= link_address
