@@ -146,13 +146,13 @@ void Board::examine(uint32_t instruction) {
     switch (bits(instruction, 26, 6)) {
     case opcode_special:
         if (instruction == instruction_ehb) {
-            trace_.push_back({Event::Kind::ehb});
+            record({Event::Kind::ehb});
         } else if (bits(instruction, 0, 6) == function_sync) {
-            trace_.push_back({Event::Kind::sync});
+            record({Event::Kind::sync});
         }
         break;
     case opcode_cache:
-        trace_.push_back({Event::Kind::cache, read_register(rs) + offset, rt});
+        record({Event::Kind::cache, read_register(rs) + offset, rt});
         break;
     case opcode_cop0:
         examine_cp0(instruction);
@@ -180,14 +180,13 @@ void Board::examine_cp0(uint32_t instruction) {
 
     switch (bits(instruction, 21, 5)) {
     case cop0_move_from:
-        trace_.push_back({Event::Kind::cp0_read, cp0_register});
+        record({Event::Kind::cp0_read, cp0_register});
         break;
     case cop0_move_to:
-        trace_.push_back(
-            {Event::Kind::cp0_write, cp0_register, read_register(bits(instruction, 16, 5))});
+        record({Event::Kind::cp0_write, cp0_register, read_register(bits(instruction, 16, 5))});
         break;
     default:
-        trace_.push_back({Event::Kind::cp0_other, 0, instruction});
+        record({Event::Kind::cp0_other, 0, instruction});
     }
 }
 
@@ -196,7 +195,7 @@ void Board::note_access(const Event& access) {
         return access.target < range.end && access.target + access.size > range.start;
     };
     if (std::any_of(watched_.begin(), watched_.end(), touches)) {
-        trace_.push_back(access);
+        record(access);
     }
 
     const uint32_t first = physical(access.target);
@@ -207,6 +206,12 @@ void Board::note_access(const Event& access) {
                 last_progress_ = instructions_;
             }
         }
+    }
+}
+
+void Board::record(const Event& event) {
+    if (tracing_) {
+        trace_.push_back(event);
     }
 }
 

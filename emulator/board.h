@@ -80,8 +80,9 @@ public:
     void set_uart_delay(uint32_t status_reads) { uart_delay_ = status_reads; }
     void echo_console(std::ostream& out) { echo_ = &out; }
 
-    // The board has no caches, so a wrong cache operation would do no harm here. Instead it records
-    // those, the barriers and the use of coprocessor 0, along with accesses to watched ranges.
+    // The board has no caches, so a wrong cache operation would do no harm here. Instead it can
+    // record those, the barriers, the use of coprocessor 0 and the accesses to watched ranges.
+    void start_trace() { tracing_ = true; }
     const std::vector<Event>& trace() const { return trace_; }
     void watch(Range range) { watched_.push_back(range); }
 
@@ -97,6 +98,7 @@ private:
     void examine(uint32_t instruction);
     void examine_cp0(uint32_t instruction);
     void note_access(const Event& access);
+    void record(const Event& event);
     uint32_t read_uart(uint32_t address);
     void write_uart(uint32_t address, uint32_t value);
     void send_character();
@@ -121,6 +123,7 @@ private:
     uint32_t uart_busy_ = 0;
     char uart_character_ = 0;
 
+    bool tracing_ = false;
     std::vector<Event> trace_;
     std::vector<Range> watched_;
 };

@@ -45,6 +45,7 @@ Boot::Boot(const Image& image, const Entry& entry) : Boot(image.elf, image.ram_e
 
 Boot::Boot(const Bytes& elf, uint32_t ram_end, const Entry& entry) : Board(ram_end - kseg0) {
     set_uart_delay(3);
+    start_trace();
     load_image(*this, elf, entry);
 }
 

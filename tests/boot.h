@@ -43,7 +43,7 @@ std::string make_image_in(const Scratch& dir);
 // "OPTIMIZE=-O0", the loader is compiled anew.
 Image build_image(const Bytes& payload, const std::string& settings = "");
 
-// A board with a slow UART, ready to enter an image.
+// A board with a slow UART and a trace, ready to enter an image.
 struct Boot : Board {
     // Has only as much RAM as the build says that the image needs.
     explicit Boot(const Image& image, const Entry& entry = {});
