@@ -26,7 +26,8 @@ void prepare_state() {
     payload_open();
 }
 
-void accept_header_or_halt() {
+// Returns the size of the kernel.
+uint32_t accept_header_or_halt() {
     if (loader_state.payload_left < payload_header_size) {
         halt("Incomplete LZMA stream header!\n");
     }
@@ -39,9 +40,10 @@ void accept_header_or_halt() {
         halt("Incorrect LZMA stream size!\n");
     }
     payload_split_properties(header.properties[0]);
+    return static_cast<uint32_t>(header.decoded_size);
 }
 
-void decode_kernel_or_halt() {
+void decode_kernel_or_halt(uint32_t size) {
     console_printf("Decompressing kernel... ");
     loader_state.prob_table = decoder_workspace;
     const DecodeResult result = lzma_decode({
@@ -52,7 +54,7 @@ void decode_kernel_or_halt() {
         .input = loader_state.payload_pos,
         .input_size = loader_state.payload_left,
         .output = reinterpret_cast<uint8_t*>(kernel_load_address),
-        .output_limit = loader_state.unpacked_size,
+        .output_limit = size,
     });
     if (result != DecodeResult::success) {
         console_printf("failed, ");
@@ -71,8 +73,8 @@ void announce_start(uint32_t kernel) {
 extern "C" [[noreturn]] void boot_main(uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
     announce_loader();
     prepare_state();
-    accept_header_or_halt();
-    decode_kernel_or_halt();
+    const uint32_t size = accept_header_or_halt();
+    decode_kernel_or_halt(size);
 
     const uint32_t kernel = loader_state.kernel_addr;
     sync_caches(kernel, loader_state.unpacked_size);
