@@ -98,8 +98,10 @@ TEST(Loader, BootsAKernelOfRealSizeAndRealCode) {
 }
 
 TEST(Loader, BootsAKernelThatFillsItsRoomToTheLastByte) {
-    const Bytes kernel = Bytes(largest_kernel - 1000, 'k') + sample(1000);
-    expect_boot(compress(kernel, "-a0 -mfhc4 -fb273"), kernel);
+    const Bytes kernel = noise(10'000) + Bytes(largest_kernel - 20'000, 'k') + noise(10'000);
+    const Bytes payload = compress(kernel, "-a0 -mfhc4 -fb273");
+    ASSERT_LT(payload.size(), 20'000U) << "the end should be a match across the whole room";
+    expect_boot(payload, kernel);
 }
 
 TEST(Loader, BootsTheLargestImage) {
@@ -204,6 +206,10 @@ TEST(Loader, HaltsOnABadPayloadWithoutReadingPastIt) {
         EXPECT_EQ(boot.console(), on_the_line(greeting + message));
         EXPECT_EQ(first_difference(boot.trace(), before), "");
         EXPECT_LT(boot.stack_used(), stack_limit);
+        if (message != incomplete_header) {
+            EXPECT_EQ(boot.word(state_address), payload.size() - header_size) << "payload_left";
+            EXPECT_EQ(boot.word(state_address + 24), uint32_t(stated_size(payload)));
+        }
         if (message != data_error) {
             EXPECT_EQ(kernel_writes(boot), std::vector<Range>{});
             EXPECT_EQ(boot.bytes(state_address + 8, 16), Bytes(16, 0)) << "lc to prob_table";

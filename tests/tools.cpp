@@ -1,5 +1,6 @@
 #include "tests/tools.h"
 
+#include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,7 +110,9 @@ Bytes header(uint8_t properties, uint64_t decoded_size, uint32_t dictionary_size
 Bytes compress(const Bytes& data, const std::string& lzma_alone_options) {
     const Scratch dir;
     write_file(dir / "in", data);
-    succeed("lzma_alone e " + dir / "in " + dir / "out -d16 " + lzma_alone_options);
+    // Large enough to reach all of the data; the default takes long to set up for a small file.
+    const std::string dictionary = "-d" + std::to_string(std::bit_width(data.size() | 0xFFFF));
+    succeed("lzma_alone e " + dir / "in " + dir / "out " + dictionary + " " + lzma_alone_options);
     return read_file(dir / "out");
 }
 
