@@ -85,7 +85,7 @@ $(work_dir)/payload.lzma: FORCE | $(setup)
 	$(quiet)cmp -s - $@ <"$$PAYLOAD" || { $(withdraw_image); cat <"$$PAYLOAD" >$@; }
 
 $(work_dir)/linked.elf: $(work_dir)/payload.lzma image/payload.S $(target_dir)/loader.ld \
-                          $(loader_objects)
+                        $(loader_objects)
 	@$(withdraw_image)
 	$(quiet)$(target_cc) $(target_asflags) '-DPAYLOAD_FILE="$<"' -c image/payload.S -o $(@D)/payload.o
 	$(call step,LD) $(target_ld) -T $(target_dir)/loader.ld --gc-sections -Map=$(@D)/linked.map \
