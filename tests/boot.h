@@ -12,7 +12,6 @@ inline constexpr uint32_t kernel_address = 0x80001000;
 inline constexpr uint32_t link_base = 0x82000000;
 inline constexpr uint32_t state_address = 0x823E0700;
 inline constexpr uint32_t table_address = 0x823E2720;
-inline constexpr uint32_t initial_sp = 0x823E2710;
 inline constexpr uint32_t largest_kernel = 33'550'336;
 
 inline const std::string greeting = "\n\nKestova kernel loader for MIPS based SoC\n"
