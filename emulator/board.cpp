@@ -60,6 +60,22 @@ uc_engine* open_processor() {
 
 } // namespace
 
+const char* describe(Stop stop) {
+    switch (stop) {
+    case Stop::kernel_entered:
+        return "kernel entered";
+    case Stop::breakpoint:
+        return "breakpoint";
+    case Stop::halted:
+        return "halted";
+    case Stop::exception:
+        return "processor exception";
+    case Stop::no_progress:
+        return "no progress";
+    }
+    return "unknown";
+}
+
 // Unicorn's C callbacks.
 struct Board::Hooks {
     static void code(uc_engine*, uint64_t address, uint32_t, void* board) {

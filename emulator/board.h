@@ -54,6 +54,8 @@ enum class Stop {
     no_progress, // for a long time no byte of RAM was written for the first time
 };
 
+const char* describe(Stop stop);
+
 class Board {
 public:
     explicit Board(uint32_t ram_size);

@@ -13,17 +13,6 @@ namespace {
 // More than the largest image with the largest probability table needs.
 constexpr uint32_t ram_size = 128 * mib;
 
-const char* describe(Stop failure) {
-    switch (failure) {
-    case Stop::halted:
-        return "halted";
-    case Stop::no_progress:
-        return "no progress";
-    default:
-        return "processor exception";
-    }
-}
-
 int boot(const char* path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {

@@ -109,7 +109,5 @@ std::ostream& operator<<(std::ostream& out, Range range) {
 }
 
 std::ostream& operator<<(std::ostream& out, Stop stop) {
-    constexpr std::array names{"kernel entered", "breakpoint", "halted", "exception",
-                               "no progress"};
-    return out << names.at(size_t(stop));
+    return out << describe(stop);
 }
